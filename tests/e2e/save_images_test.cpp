@@ -1,14 +1,22 @@
-// Saving every image of a page through the real engine, against a small
-// site served over HTTP on 127.0.0.1.
+// Saving images through the real engine, against a small site served over
+// HTTP on 127.0.0.1, a server that accepts and never answers, and local
+// files that are not images.
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "inventory/image_saver.h"
+#include "inventory/page_images.h"
 #include "support/engine_fixture.h"
+
+Q_DECLARE_METATYPE(pagesift::SaveLimits)
 
 namespace pagesift {
 namespace {
@@ -27,6 +35,16 @@ QStringList entries(const QString& folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+QByteArray contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+}
+
 }  // namespace
 
 class SaveImagesTest : public QObject, public test::EngineFixture {
@@ -35,61 +53,177 @@ class SaveImagesTest : public QObject, public test::EngineFixture {
  public:
   SaveImagesTest() : EngineFixture(this) {}
 
+ private:
+  QTcpServer silent_;  // accepts, never answers
+  QString silentSite_;
+  QTemporaryDir files_;
+  int downloadRequests_ = 0;
+
+  QString expand(QString text) const {
+    return text.replace(QLatin1String("SITE"), site)
+        .replace(QLatin1String("SILENT"), silentSite_)
+        .replace(QLatin1String("FILES"), QUrl::fromLocalFile(files_.path()).toString());
+  }
+
  private slots:
   void initTestCase() {
-    Serve("/a/photo.jpg", "image/jpeg", "first photo");
-    Serve("/b/photo.jpg", "image/jpeg", "second photo");
-    server.route("/c/<arg>", [](const QString&) { return QHttpServerResponse("image/jpeg", "third photo"); });
-    Serve("/pictures/chart", "image/png", "a chart");
-    Serve("/kept.gif", "image/gif", "from the site");
+    const QByteArray picture = test::kPicture;  // the bytes of a GIF, whatever type is given
+    Serve("/a/photo.jpg", "image/jpeg", picture);
+    Serve("/b/photo.jpg", "image/jpeg", picture);
+    server.route("/c/<arg>", [picture](const QString&) { return QHttpServerResponse("image/jpeg", picture); });
+    Serve("/pictures/chart", "image/png", picture);
+    Serve("/kept.gif", "image/gif", picture);
+    Serve("/run.desktop", "image/gif", picture);
+    Serve("/typed2", "text/html", "<html><p>not a picture</p></html>");
     Serve("/big/film.webp", "image/webp", QByteArray(64 << 20, 'x'));
     server.route("/gone.png", [] { return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound); });
+    // Counts the requests that are not a page showing the image (the
+    // Browser and Images views both show it): downloads.
+    server.route("/shown/a.gif", [this, picture](const QHttpServerRequest& request) {
+      if (request.value("Sec-Fetch-Dest") != "image") ++downloadRequests_;
+      return QHttpServerResponse("image/gif", picture);
+    });
+    Serve("/shown.html", "text/html", "<img src=\"/shown/a.gif\" width=\"20\" height=\"20\">");
+    QVERIFY(silent_.listen(QHostAddress::LocalHost, 0));
+    connect(&silent_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* connection = silent_.nextPendingConnection()) connection->setParent(&silent_);
+    });
+    silentSite_ = QStringLiteral("http://127.0.0.1:%1").arg(silent_.serverPort());
+    write(files_.filePath("id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    write(files_.filePath("passwd.png"), "root:x:0:0:root:/root:/bin/bash\n");
+    QVERIFY(mkfifo(QFile::encodeName(files_.filePath("fifo.png")).constData(), 0600) == 0);
     OpenWindow();
   }
 
   void cleanupTestCase() { CloseWindow(); }
 
-  // Every image saved once, named by the rules, nothing overwritten, the
+  // Every image saved once, named by the rules, nothing overwritten (the
+  // folder holds "kept.gif" already), only images kept, the limits held, the
   // failures listed with their reasons.
-  void savesEveryImage() {
+  void saving_data() {
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<SaveLimits>("limits");
+    QTest::addColumn<QStringList>("saved");      // the folder afterwards
+    QTest::addColumn<QStringList>("failures");   // "address: reason", sorted
+
+    QTest::newRow("named by the rules")
+        << QStringList{"SITE/a/photo.jpg", "SITE/gone.png", "SITE/b/photo.jpg",
+                       "data:image/gif;base64," + test::kPicture.toBase64(), "SITE/pictures/chart", "SITE/kept.gif",
+                       "SITE/c/ph%6Fto.jpg", "SITE/run.desktop", "data:image/svg+xml,%3Csvg%2F%3E"}
+        << SaveLimits()
+        << QStringList{"chart.png", "inline-1.gif", "inline-2.svg", "kept (2).gif", "kept.gif", "photo (2).jpg",
+                       "photo (3).jpg", "photo.jpg", "run.desktop.gif"}
+        << QStringList{"SITE/gone.png: The server does not have the requested data"};  // a 404
+    QTest::newRow("only images")
+        << QStringList{"SITE/typed2", "FILES/id_rsa", "FILES/passwd.png", "FILES/fifo.png", "FILES/",
+                       "data:text/html,%3Cp%3Ex"}
+        << SaveLimits() << QStringList{"kept.gif"}
+        << QStringList{"FILES/: not a regular file", "FILES/fifo.png: not a regular file", "FILES/id_rsa: not an image",
+                       "FILES/passwd.png: not an image", "SITE/typed2: not an image",
+                       "inline image, 4 bytes: not an image"};
+    QTest::newRow("a size limit") << QStringList{"SITE/big/film.webp"} << SaveLimits{1 << 20, 30000}
+                                  << QStringList{"kept.gif"} << QStringList{"SITE/big/film.webp: larger than 1 MiB"};
+    QTest::newRow("a stall deadline") << QStringList{"SILENT/never.png", "SITE/kept.gif"} << SaveLimits{1 << 20, 300}
+                                      << QStringList{"kept (2).gif", "kept.gif"}
+                                      << QStringList{"SILENT/never.png: no answer from the server for 0.3 s"};
+  }
+
+  void saving() {
+    QFETCH(QStringList, addresses);
+    QFETCH(SaveLimits, limits);
     const QTemporaryDir target;
-    QFile kept(target.filePath("kept.gif"));
-    QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("the user's own") > 0);
-    kept.close();
-    const ImageInventory inventory = {
-        row(site + "/a/photo.jpg"), row(site + "/gone.png"), row(site + "/b/photo.jpg", "srcset"),
-        row("data:image/gif;base64," + test::kPicture.toBase64()), row(site + "/pictures/chart", "css"),
-        row(site + "/kept.gif"), row(site + "/c/ph%6Fto.jpg"), row(site + "/frame.html", "frame"),
-        row("data:image/svg+xml,%3Csvg%2F%3E")};
-    ImageSaver saver(wb(kBrowserPane), inventory, target.path(), nullptr);
+    write(target.filePath("kept.gif"), "the user's own");
+    ImageInventory inventory;
+    for (const QString& address : addresses) inventory.append(row(expand(address)));
+    ImageSaver saver(wb(kBrowserPane), inventory, target.path(), limits, nullptr);
     QSignalSpy done(&saver, &ImageSaver::finished);
     saver.start();
     QVERIFY(done.wait(kTimeout));
-    QCOMPARE(saver.total(), 8);
-    QCOMPARE(entries(target.path()), (QStringList{"chart.png", "inline-1.gif", "inline-2.svg", "kept (2).gif",
-                                                  "kept.gif", "photo (2).jpg", "photo (3).jpg", "photo.jpg"}));
-    QCOMPARE(saver.failures().size(), 1);
-    QCOMPARE(saver.failures()[0].address, site + "/gone.png");
-    QCOMPARE(saver.failures()[0].reason, "The server does not have the requested data");  // a 404
+    QTEST(entries(target.path()), "saved");
+    QStringList reasons;
+    for (const ImageSaver::Failure& failure : saver.failures()) reasons.append(failure.address + ": " + failure.reason);
+    reasons.sort();
+    QFETCH(QStringList, failures);
+    for (QString& failure : failures) failure = expand(failure);
+    QCOMPARE(reasons, failures);
+    QCOMPARE(contents(target.filePath("kept.gif")), "the user's own");
   }
 
-  // Cancel stops the downloads under way and the ones not yet started, and
-  // leaves only whole files.
+  // What the Browser view has loaded is taken from the engine, with no
+  // request to the server; an image shown on its own cannot be archived
+  // and is downloaded, without the pane taking the engine's answer for a
+  // download the page asked for.
+  void takesWhatThePageLoaded_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("fromEngine");
+    QTest::newRow("a page") << QStringLiteral("/shown.html") << 1;
+    QTest::newRow("the image on its own") << QStringLiteral("/shown/a.gif") << 0;
+  }
+
+  void takesWhatThePageLoaded() {
+    QFETCH(QString, page);
+    QFETCH(int, fromEngine);
+    TypeAddress(site + page);
+    WaitForAnalysisOf(site + page, 1);
+    const int downloads = downloadRequests_;
+    QSignalSpy status(wb(kBrowserPane), &BrowserPane::StatusTextChange);
+    const QTemporaryDir target;
+    ImageSaver saver(wb(kBrowserPane), {row(site + "/shown/a.gif")}, target.path(), SaveLimits(), nullptr);
+    QSignalSpy done(&saver, &ImageSaver::finished);
+    saver.start();
+    QVERIFY(done.wait(kTimeout));
+    QCOMPARE(entries(target.path()), QStringList{"a.gif"});
+    QCOMPARE(contents(target.filePath("a.gif")), test::kPicture);
+    QCOMPARE(saver.fromEngine(), fromEngine);
+    QCOMPARE(downloadRequests_ - downloads, 1 - fromEngine);
+    QCOMPARE(status.count(), 0);
+  }
+
+  // Cancel ends the save at once, stalled downloads and all, and leaves only
+  // whole files.
   void cancelStopsEverything() {
     const QTemporaryDir target;
-    ImageInventory inventory = {row("data:image/png;base64,AAAA")};
+    ImageInventory inventory = {row("data:image/gif;base64," + test::kPicture.toBase64())};
+    for (int i = 0; i < 3; ++i) inventory.append(row(silentSite_ + "/never.png?" + QString::number(i)));
     for (int i = 0; i < 8; ++i) inventory.append(row(site + "/big/film.webp?" + QString::number(i)));
-    ImageSaver saver(wb(kBrowserPane), inventory, target.path(), nullptr);
+    ImageSaver saver(wb(kBrowserPane), inventory, target.path(), SaveLimits(), nullptr);
     QSignalSpy done(&saver, &ImageSaver::finished);
     saver.start();
     QTRY_COMPARE_WITH_TIMEOUT(saver.ended(), 1, kTimeout);  // the inline image
     saver.cancel();
     QCOMPARE(done.count(), 1);
-    QVERIFY(saver.ended() < saver.total());
-    QTest::qWait(500);  // nothing arrives afterwards
-    QStringList expected = {"inline-1.png"};
-    for (int i = 0; i < saver.ended() - 1; ++i) expected.append(i ? QString("film (%1).webp").arg(i + 1) : "film.webp");
-    QCOMPARE(entries(target.path()), expected);
+    QCOMPARE(saver.ended(), 1);
+    QCOMPARE(entries(target.path()), QStringList{"inline-1.gif"});
+  }
+
+  // Save Image As replaces the chosen file (the dialog asked) whole, or
+  // leaves it as it was and says why.
+  void saveImageAs_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QByteArray>("file");  // afterwards
+    QTest::addColumn<QString>("status");
+    QTest::newRow("an image") << QString("SITE/a/photo.jpg") << test::kPicture << QString("Saved FILE");
+    QTest::newRow("inline") << QString("data:image/gif;base64," + test::kPicture.toBase64()) << test::kPicture
+                            << QString("Saved FILE");
+    QTest::newRow("not an image") << QString("SITE/typed2") << QByteArray("the user's own")
+                                  << QString("Could not save chosen.gif: not an image");
+  }
+
+  void saveImageAs() {
+    QFETCH(QString, address);
+    QWidget host;
+    PageImages images({wb(kBrowserPane), {}, {}, {}, &host, SaveLimits()});
+    QSignalSpy messages(&images, &PageImages::statusMessage);
+    QSignalSpy ended(&images, &PageImages::saveEnded);
+    const QTemporaryDir target;
+    const QString file = target.filePath("chosen.gif");
+    write(file, "the user's own");
+    images.saveImageTo(QUrl(expand(address)), file);
+    QVERIFY(ended.wait(kTimeout));
+    QTEST(contents(file), "file");
+    QFETCH(QString, status);
+    QCOMPARE(messages.last().at(0).toString(), status.replace("FILE", file));
+    QCOMPARE(entries(target.path()), QStringList{"chosen.gif"});
   }
 };
 
