@@ -14,7 +14,8 @@
 
 #include "inventory/image_saver.h"
 #include "inventory/page_images.h"
-#include "support/engine_fixture.h"
+#include "helpers/engine_fixture.h"
+#include "helpers/files.h"
 
 Q_DECLARE_METATYPE(pagesift::SaveLimits)
 
@@ -29,20 +30,6 @@ InventoryRow row(const QString& address, const QString& kind = QStringLiteral("i
   result.kinds = {kind};
   result.uses = 1;
   return result;
-}
-
-QStringList entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
-QByteArray contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
 }
 
 }  // namespace
@@ -89,8 +76,8 @@ class SaveImagesTest : public QObject, public test::EngineFixture {
       while (QTcpSocket* connection = silent_.nextPendingConnection()) connection->setParent(&silent_);
     });
     silentSite_ = QStringLiteral("http://127.0.0.1:%1").arg(silent_.serverPort());
-    write(files_.filePath("id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
-    write(files_.filePath("passwd.png"), "root:x:0:0:root:/root:/bin/bash\n");
+    QVERIFY(test::writeFile(files_.filePath("id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n"));
+    QVERIFY(test::writeFile(files_.filePath("passwd.png"), "root:x:0:0:root:/root:/bin/bash\n"));
     QVERIFY(mkfifo(QFile::encodeName(files_.filePath("fifo.png")).constData(), 0600) == 0);
     OpenWindow();
   }
@@ -132,21 +119,21 @@ class SaveImagesTest : public QObject, public test::EngineFixture {
     QFETCH(QStringList, addresses);
     QFETCH(SaveLimits, limits);
     const QTemporaryDir target;
-    write(target.filePath("kept.gif"), "the user's own");
+    QVERIFY(test::writeFile(target.filePath("kept.gif"), "the user's own"));
     ImageInventory inventory;
     for (const QString& address : addresses) inventory.append(row(expand(address)));
     ImageSaver saver(wb(kBrowserPane), inventory, target.path(), limits, nullptr);
     QSignalSpy done(&saver, &ImageSaver::finished);
     saver.start();
     QVERIFY(done.wait(kTimeout));
-    QTEST(entries(target.path()), "saved");
+    QTEST(test::folderEntries(target.path()), "saved");
     QStringList reasons;
     for (const ImageSaver::Failure& failure : saver.failures()) reasons.append(failure.address + ": " + failure.reason);
     reasons.sort();
     QFETCH(QStringList, failures);
     for (QString& failure : failures) failure = expand(failure);
     QCOMPARE(reasons, failures);
-    QCOMPARE(contents(target.filePath("kept.gif")), "the user's own");
+    QCOMPARE(test::readFile(target.filePath("kept.gif")), "the user's own");
   }
 
   // What the Browser view has loaded is taken from the engine, with no
@@ -172,8 +159,8 @@ class SaveImagesTest : public QObject, public test::EngineFixture {
     QSignalSpy done(&saver, &ImageSaver::finished);
     saver.start();
     QVERIFY(done.wait(kTimeout));
-    QCOMPARE(entries(target.path()), QStringList{"a.gif"});
-    QCOMPARE(contents(target.filePath("a.gif")), test::kPicture);
+    QCOMPARE(test::folderEntries(target.path()), QStringList{"a.gif"});
+    QCOMPARE(test::readFile(target.filePath("a.gif")), test::kPicture);
     QCOMPARE(saver.fromEngine(), fromEngine);
     QCOMPARE(downloadRequests_ - downloads, 1 - fromEngine);
     // The load's own state texts may still come in; a refusal may not.
@@ -194,7 +181,7 @@ class SaveImagesTest : public QObject, public test::EngineFixture {
     saver.cancel();
     QCOMPARE(done.count(), 1);
     QCOMPARE(saver.ended(), 1);
-    QCOMPARE(entries(target.path()), QStringList{"inline-1.gif"});
+    QCOMPARE(test::folderEntries(target.path()), QStringList{"inline-1.gif"});
   }
 
   // Save Image As replaces the chosen file (the dialog asked) whole, or
@@ -218,17 +205,17 @@ class SaveImagesTest : public QObject, public test::EngineFixture {
     QSignalSpy ended(&images, &PageImages::saveEnded);
     const QTemporaryDir target;
     const QString file = target.filePath("chosen.gif");
-    write(file, "the user's own");
+    QVERIFY(test::writeFile(file, "the user's own"));
     images.saveImageTo(QUrl(expand(address)), file);
     QVERIFY(ended.wait(kTimeout));
-    QTEST(contents(file), "file");
+    QTEST(test::readFile(file), "file");
     QFETCH(QString, status);
     QCOMPARE(messages.last().at(0).toString(), status.replace("FILE", file));
-    QCOMPARE(entries(target.path()), QStringList{"chosen.gif"});
+    QCOMPARE(test::folderEntries(target.path()), QStringList{"chosen.gif"});
   }
 };
 
 }  // namespace pagesift
 
-QTEST_MAIN(pagesift::SaveImagesTest)
+PAGESIFT_ENGINE_TEST_MAIN(pagesift::SaveImagesTest)
 #include "save_images_test.moc"
