@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Eefabe Labs
 
-// The image inventory on the real engine, against a fixture site served over
-// HTTP on 127.0.0.1 and a second one that is another origin.
+// The image inventory and the saving of images on the real engine, against
+// a fixture site served over HTTP on 127.0.0.1, a second one that is another
+// origin, a server that accepts and never answers, and local files that are
+// not images.
 
-#include <QHttpServer>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QWidget>
-
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -21,30 +22,45 @@
 #include "helpers/files.h"
 #include "helpers/inventory_fixture_pages.h"
 #include "helpers/inventory_rows.h"
+#include "inventory/image_saver.h"
 #include "inventory/inventory_collector.h"
 #include "inventory/list_images.h"
-#include "platform/web_engine_pane.h"
+#include "inventory/page_images.h"
+
+Q_DECLARE_METATYPE(pagesift::SaveLimits)
 
 namespace pagesift {
 namespace {
 
-constexpr int kTimeout = test::kEngineTimeout;
+// What `run` writes to standard output and standard error, and its result.
+int captured(const std::function<int()>& run, QByteArray* out, QByteArray* err) {
+  const QTemporaryDir dir;
+  std::fflush(nullptr);
+  int saved[3];
+  FILE* files[3];
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    saved[fd] = dup(fd);
+    files[fd] = std::fopen(QFile::encodeName(dir.filePath(QString::number(fd))).constData(), "w+");
+    dup2(fileno(files[fd]), fd);
+  }
+  const int result = run();
+  std::fflush(nullptr);
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    dup2(saved[fd], fd);
+    close(saved[fd]);
+    std::fclose(files[fd]);
+  }
+  *out = test::readFile(dir.filePath("1"));
+  *err = test::readFile(dir.filePath("2"));
+  return result;
+}
 
-// What `run` writes to the file descriptor `fd`, and its result.
-template <typename Run>
-QByteArray captured(int fd, Run run, int* result) {
-  QTemporaryDir dir;
-  const QByteArray path = QString(dir.path() + QStringLiteral("/out")).toLocal8Bit();
-  std::fflush(nullptr);
-  const int saved = dup(fd);
-  FILE* file = std::fopen(path.constData(), "w+");
-  dup2(fileno(file), fd);
-  *result = run();
-  std::fflush(nullptr);
-  dup2(saved, fd);
-  close(saved);
-  std::fclose(file);
-  return test::readFile(QString::fromLocal8Bit(path));
+InventoryRow row(const QString& address) {
+  InventoryRow result;
+  result.address = address;
+  result.kinds = {QStringLiteral("img")};
+  result.uses = 1;
+  return result;
 }
 
 }  // namespace
@@ -60,61 +76,79 @@ class InventoryEndToEndTest : public QObject, public test::EngineFixture {
   QString otherSite_;
   QWidget host_;
   QTemporaryDir files_;
-  WebEnginePane* pane_ = nullptr;
+  std::unique_ptr<WebEnginePane> pane_;
+  QTcpServer silent_;  // accepts, never answers
+  QString silentSite_;
+  int downloadRequests_ = 0;
 
   QString expand(QString text) const {
-    return text.replace(QLatin1String("SITE"), site)
-        .replace(QLatin1String("OTHER"), otherSite_)
-        .replace(QLatin1String("FOLDER"), QUrl::fromLocalFile(files_.path()).toString(QUrl::FullyEncoded));
+    return text.replace("SITE", site)
+        .replace("OTHER", otherSite_)
+        .replace("SILENT", silentSite_)
+        .replace("FOLDER", QUrl::fromLocalFile(files_.path()).toString(QUrl::FullyEncoded))
+        .replace("GIF", test::kGif);
   }
 
  private slots:
   void initTestCase() {
     // The pages' console stays off the output, as the program keeps it without --verbose.
-    QLoggingCategory::setFilterRules(QStringLiteral("js=false"));
-    otherSite_ = QStringLiteral("http://127.0.0.1:%1").arg(other_.listen(QHostAddress::LocalHost, 0));
-    other_.route(QStringLiteral("/other.html"),
+    QLoggingCategory::setFilterRules("js=false");
+    otherSite_ = QString("http://127.0.0.1:%1").arg(other_.listen(QHostAddress::LocalHost, 0));
+    other_.route("/other.html",
                  [] { return QHttpServerResponse("text/html", QByteArray("<img src=\"secret.gif\">")); });
     for (const test::FixturePage& page : test::kPages) {
-      Serve(QStringLiteral("/p/") + QLatin1String(page.name) + QStringLiteral(".html"), "text/html",
-            expand(QString::fromUtf8(page.body)).replace(QLatin1String("GIF"), test::kGif).toUtf8());
+      Serve("/p/" + QString(page.name) + ".html", "text/html", expand(QString::fromUtf8(page.body)).toUtf8());
     }
-    server.route(QStringLiteral("/missing.html"), [] {
+    server.route("/missing.html", [] {
       return QHttpServerResponse("text/html", "<h1>Not here</h1>", QHttpServerResponder::StatusCode::NotFound);
     });
-    server.route(QStringLiteral("/archive.zip"), [] {
-      QHttpServerResponse response("application/zip", QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
-      response.addHeader("Content-Disposition", "attachment; filename=archive.zip");
-      return response;
-    });
-    server.route(QStringLiteral("/login.html"), [] {
+    ServeDownload("/archive.zip");
+    server.route("/login.html", [] {
       QHttpServerResponse response("text/html", "<h1>Who?</h1>", QHttpServerResponder::StatusCode::Unauthorized);
       response.addHeader("WWW-Authenticate", "Basic realm=\"fixture\"");
       return response;
     });
-    Serve(QStringLiteral("/p/loader.html"), "text/html", test::kLoaderPage);
-    Serve(QStringLiteral("/p/long.html"), "text/html",
-          "<img src=\"s1.gif\"><img src=\"" + QByteArray(70000, 'x') + ".gif\">");
-    Serve(QStringLiteral("/p/uses.html"), "text/html",
+    Serve("/p/loader.html", "text/html", test::kLoaderPage);
+    Serve("/p/long.html", "text/html", "<img src=\"s1.gif\"><img src=\"" + QByteArray(70000, 'x') + ".gif\">");
+    Serve("/p/uses.html", "text/html",
           "<img src=\"s1.gif\" srcset=\"" + QByteArray("s1.gif, ").repeated(100000) + "\">");
     Serve(
-        QStringLiteral("/p/walk.html"), "text/html",
+        "/p/walk.html", "text/html",
         "<img src=\"s1.gif\"><script>document.body.insertAdjacentHTML('beforeend', '<i></i>'.repeat(300000))</script>");
-    // Images only the engine's requests show: a sprite, a pixel made by
-    // script, and the favicon the engine asks for by itself (of a site no
-    // page loaded before, so it is asked for).
-    other_.route(QStringLiteral("/requests.html"),
-                 [] { return QHttpServerResponse("text/html", test::kRequestsPage); });
-    Serve(QStringLiteral("/p/inner.html"), "text/html", "<img src=\"inner.gif\">");
-    for (const char* picture : {"/assets/a.gif", "/p/s1.gif", "/p/p.webp", "/p/far.gif", "/p/inner.gif"}) {
-      Serve(QLatin1String(picture), "image/gif", test::kPicture);
-    }
+    other_.route("/requests.html", [] { return QHttpServerResponse("text/html", test::kRequestsPage); });
+    Serve("/p/inner.html", "text/html", "<img src=\"inner.gif\">");
+    ServePictures({"/assets/a.gif", "/p/s1.gif", "/p/p.webp", "/p/far.gif", "/p/inner.gif"});
     // A local page keeps local addresses.
-    const QString page = expand(QStringLiteral("<img src=\"pic.gif\" alt=\"F\"><a href=\"SITE/p/big.png\">b</a>"));
-    QVERIFY(test::writeFile(files_.filePath(QStringLiteral("page.html")), page.toUtf8()));
-    QVERIFY(test::writeFile(files_.filePath(QStringLiteral("pic.gif")), test::kPicture));
+    const QString page = expand("<img src=\"pic.gif\" alt=\"F\"><a href=\"SITE/p/big.png\">b</a>");
+    QVERIFY(test::writeFile(files_.filePath("page.html"), page.toUtf8()));
+    QVERIFY(test::writeFile(files_.filePath("pic.gif"), test::kPicture));
+    const QByteArray picture = test::kPicture;  // the bytes of a GIF, whatever type is given
+    Serve("/a/photo.jpg", "image/jpeg", picture);
+    Serve("/b/photo.jpg", "image/jpeg", picture);
+    server.route("/c/<arg>", [picture](const QString&) { return QHttpServerResponse("image/jpeg", picture); });
+    Serve("/pictures/chart", "image/png", picture);
+    ServePictures({"/kept.gif", "/run.desktop"});
+    Serve("/typed2", "text/html", "<html><p>not a picture</p></html>");
+    Serve("/big/film.webp", "image/webp", QByteArray(64 << 20, 'x'));
+    server.route("/gone.png", [] { return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound); });
+    // Counts the requests that are not a page showing the image (the
+    // Browser and Images views both show it): downloads.
+    server.route("/shown/a.gif", [this, picture](const QHttpServerRequest& request) {
+      if (request.value("Sec-Fetch-Dest") != "image") ++downloadRequests_;
+      return QHttpServerResponse("image/gif", picture);
+    });
+    Serve("/shown.html", "text/html", "<img src=\"/shown/a.gif\" width=\"20\" height=\"20\">");
+    QVERIFY(silent_.listen(QHostAddress::LocalHost, 0));
+    connect(&silent_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* connection = silent_.nextPendingConnection()) connection->setParent(&silent_);
+    });
+    silentSite_ = QStringLiteral("http://127.0.0.1:%1").arg(silent_.serverPort());
+    QVERIFY(test::writeFile(files_.filePath("id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n"));
+    QVERIFY(test::writeFile(files_.filePath("passwd.png"), "root:x:0:0:root:/root:/bin/bash\n"));
+    QVERIFY(mkfifo(QFile::encodeName(files_.filePath("fifo.png")).constData(), 0600) == 0);
+    OpenWindow();
     host_.resize(1024, 768);
-    pane_ = new WebEnginePane(kBrowserPane, PaneRole::kBrowsing, {profile, QDir::tempPath(), homePage}, &host_);
+    pane_ = NewPane(QDir::tempPath(), &host_);
     pane_->widget()->resize(host_.size());
     host_.show();
   }
@@ -122,29 +156,22 @@ class InventoryEndToEndTest : public QObject, public test::EngineFixture {
   void everyKindOfUse_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("rows");
-    for (const test::FixturePage& page : test::kPages) {
-      QStringList rows;
-      for (const QString& row : page.rows) rows.append(expand(row).replace(QLatin1String("GIF"), test::kGif));
-      QTest::newRow(page.name) << QString(site + QStringLiteral("/p/") + QLatin1String(page.name) +
-                                          QStringLiteral(".html"))
-                               << rows;
-    }
-    QTest::newRow("requests")
-        << expand(QStringLiteral("OTHER/requests.html"))
-        << QStringList{
-               expand(QStringLiteral(
-                   "OTHER/icons.svg [svg] 'use href' uses=1 natural=0x0 shown=0x0 alt='' loaded=unknown")),
-               expand(QStringLiteral(
-                   "OTHER/pixel.gif?1 [request] 'image request' uses=1 natural=0x0 shown=0x0 alt='' loaded=unknown")),
-               expand(
-                   QStringLiteral("OTHER/favicon.ico [request] 'favicon request' uses=1 natural=0x0 shown=0x0 alt='' "
-                                  "loaded=unknown"))};
-    QTest::newRow("local page")
-        << expand(QStringLiteral("FOLDER/page.html"))
-        << QStringList{
-               expand(QStringLiteral("FOLDER/pic.gif [img] 'img src' uses=1 natural=1x1 shown=1x1 alt='F' loaded=yes")),
-               expand(QStringLiteral(
-                   "SITE/p/big.png [link] 'a href' uses=1 natural=0x0 shown=0x0 alt='' loaded=unknown"))};
+    const auto add = [this](const char* name, const QString& page, QStringList rows) {
+      for (QString& row : rows) row = expand(row);
+      QTest::newRow(name) << expand(page) << rows;
+    };
+    for (const test::FixturePage& page : test::kPages)
+      add(page.name, "SITE/p/" + QString(page.name) + ".html", page.rows);
+    // Images only the engine's requests show: a sprite, a pixel made by
+    // script, and the favicon the engine asks for by itself (of a site no
+    // page loaded before, so it is asked for).
+    add("requests", "OTHER/requests.html",
+        {"OTHER/icons.svg [svg] 'use href' uses=1 natural=0x0 shown=0x0 alt='' loaded=unknown",
+         "OTHER/pixel.gif?1 [request] 'image request' uses=1 natural=0x0 shown=0x0 alt='' loaded=unknown",
+         "OTHER/favicon.ico [request] 'favicon request' uses=1 natural=0x0 shown=0x0 alt='' loaded=unknown"});
+    add("local page", "FOLDER/page.html",
+        {"FOLDER/pic.gif [img] 'img src' uses=1 natural=1x1 shown=1x1 alt='F' loaded=yes",
+         "SITE/p/big.png [link] 'a href' uses=1 natural=0x0 shown=0x0 alt='' loaded=unknown"});
   }
 
   // The engine asks for a site's favicon after the first load, before or
@@ -153,17 +180,14 @@ class InventoryEndToEndTest : public QObject, public test::EngineFixture {
   void everyKindOfUse() {
     QFETCH(QString, page);
     QFETCH(QStringList, rows);
-    QSignalSpy done(pane_, &BrowserPane::DownloadComplete);
-    QVERIFY(pane_->Navigate(page));
-    QVERIFY(done.wait(kTimeout));
+    Load(pane_.get(), [&] { return pane_->Navigate(page); });
     const auto requested = [this](const QString& row) {
-      const QString address = row.section(QLatin1Char(' '), 0, 0);
+      const QString address = row.section(' ', 0, 0);
       const QList<RequestedImage> requests = pane_->requestedImages().requests;
       return std::any_of(requests.begin(), requests.end(),
                          [&](const RequestedImage& r) { return r.address == address; });
     };
-    for (const QString& row : rows.filter(QStringLiteral("[request]")))
-      QTRY_VERIFY_WITH_TIMEOUT(requested(row), kTimeout);
+    for (const QString& row : rows.filter("[request]")) QTRY_VERIFY_WITH_TIMEOUT(requested(row), kTimeout);
     auto collected = std::make_shared<std::optional<CollectedImages>>();
     collectImageInventory(*pane_, [collected](CollectedImages images) { *collected = std::move(images); });
     QTRY_VERIFY_WITH_TIMEOUT(collected->has_value(), kTimeout);
@@ -203,7 +227,7 @@ class InventoryEndToEndTest : public QObject, public test::EngineFixture {
     // The program's call of the script, "...(kinds)", with the probe added.
     const QString probe = QString::fromUtf8(QJsonDocument(QJsonArray{helper, text}).toJson(QJsonDocument::Compact));
     auto answer = std::make_shared<QVariant>();
-    pane_->runIsolatedScript(imageInventoryScript().chopped(1) + QStringLiteral(", ") + probe + QLatin1Char(')'),
+    pane_->runIsolatedScript(imageInventoryScript().chopped(1) + ", " + probe + ')',
                              [answer](const QVariant& result) { *answer = result; });
     QTRY_VERIFY_WITH_TIMEOUT(answer->isValid(), kTimeout);
     QTEST(answer->toString(), "answer");
@@ -218,59 +242,39 @@ class InventoryEndToEndTest : public QObject, public test::EngineFixture {
     QTest::addColumn<QString>("listing");
     QTest::addColumn<QByteArray>("error");  // on standard error
     QTest::addColumn<int>("status");
-    QTest::newRow("inline image")
-        << QStringLiteral("/p/schemes.html")
-        << QStringLiteral(
-               R"({"address":"data:image/gif","alt":null,"bytes":43,"displayHeight":1,"displayWidth":1,"height":1,)"
-               R"("kinds":["img"],"loaded":"yes","origins":["img src"],"uses":1,"width":1})")
-        << QByteArray() << 0;
-    QTest::newRow("lazy loader")
-        << QStringLiteral("/p/loader.html")
-        << QStringLiteral(
-               R"({"address":"SITE/p/s1.gif","alt":"L","bytes":null,"displayHeight":1,"displayWidth":1,"height":1,)"
-               R"("kinds":["img","lazy"],"loaded":"yes","origins":["img src","img data-src"],"uses":2,"width":1})")
-        << QByteArray() << 0;
-    QTest::newRow("cut short")
-        << QStringLiteral("/p/long.html")
-        << QStringLiteral(
-               R"({"address":"SITE/p/s1.gif","alt":null,"bytes":null,"displayHeight":1,"displayWidth":1,"height":1,)"
-               R"("kinds":["img"],"loaded":"yes","origins":["img src"],"uses":1,"width":1})")
-        << QByteArray("the list was cut short (complete: false): an address longer than the limit was left out") << 0;
-    QTest::newRow("past the use limit")
-        << QStringLiteral("/p/uses.html")
-        << QStringLiteral(
-               R"({"address":"SITE/p/s1.gif","alt":null,"bytes":null,"displayHeight":1,"displayWidth":1,"height":1,)"
-               R"("kinds":["img","srcset"],"loaded":"yes","origins":["img src","img srcset"],"uses":100000,"width":1})")
-        << QByteArray("the list was cut short (complete: false): the page uses more than 100,000 images") << 0;
-    QTest::newRow("past the time budget")
-        << QStringLiteral("/p/walk.html")
-        << QStringLiteral(
-               R"({"address":"SITE/p/s1.gif","alt":null,"bytes":null,"displayHeight":1,"displayWidth":1,"height":1,)"
-               R"("kinds":["img"],"loaded":"yes","origins":["img src"],"uses":1,"width":1})")
-        << QByteArray("the list was cut short (complete: false): the walk through the page ran out of time") << 0;
-    QTest::newRow("error status") << QStringLiteral("/missing.html") << QString() << QByteArray("HTTP status 404") << 1;
-    QTest::newRow("download") << QStringLiteral("/archive.zip") << QString() << QByteArray("is a download") << 1;
-    QTest::newRow("login") << QStringLiteral("/login.html") << QString() << QByteArray("asks for a login") << 1;
-    QTest::newRow("engine error") << QStringLiteral("http://127.0.0.1:1/") << QString() << QByteArray(": net::ERR_")
-                                  << 1;
+    const auto row = [](const char* name, const char* page, const QString& listing, const char* error, int status) {
+      QTest::newRow(name) << QString(page) << listing << QByteArray(error) << status;
+    };
+    const QString s1 =
+        R"({"address":"SITE/p/s1.gif","alt":null,"bytes":null,"displayHeight":1,"displayWidth":1,"height":1,)"
+        R"("kinds":["img"],"loaded":"yes","origins":["img src"],"uses":1,"width":1})";
+    const QString cut = "the list was cut short (complete: false): ";
+    row("inline image", "/p/schemes.html",
+        R"({"address":"data:image/gif","alt":null,"bytes":43,"displayHeight":1,"displayWidth":1,"height":1,)"
+        R"("kinds":["img"],"loaded":"yes","origins":["img src"],"uses":1,"width":1})",
+        "", 0);
+    row("lazy loader", "/p/loader.html",
+        R"({"address":"SITE/p/s1.gif","alt":"L","bytes":null,"displayHeight":1,"displayWidth":1,"height":1,)"
+        R"("kinds":["img","lazy"],"loaded":"yes","origins":["img src","img data-src"],"uses":2,"width":1})",
+        "", 0);
+    row("cut short", "/p/long.html", s1, qPrintable(cut + "an address longer than the limit was left out"), 0);
+    row("past the use limit", "/p/uses.html",
+        R"({"address":"SITE/p/s1.gif","alt":null,"bytes":null,"displayHeight":1,"displayWidth":1,"height":1,)"
+        R"("kinds":["img","srcset"],"loaded":"yes","origins":["img src","img srcset"],"uses":100000,"width":1})",
+        qPrintable(cut + "the page uses more than 100,000 images"), 0);
+    row("past the time budget", "/p/walk.html", s1, qPrintable(cut + "the walk through the page ran out of time"), 0);
+    row("error status", "/missing.html", "", "HTTP status 404", 1);
+    row("download", "/archive.zip", "", "is a download", 1);
+    row("login", "/login.html", "", "asks for a login", 1);
+    row("engine error", "http://127.0.0.1:1/", "", ": net::ERR_", 1);
   }
 
   void listing() {
     QFETCH(QString, page);
     QFETCH(QString, listing);
-    int result = -1;
-    const QUrl address(page.startsWith(QLatin1Char('/')) ? site + page : page);
-    QByteArray out;
-    const QByteArray said = captured(
-        STDERR_FILENO,
-        [address, &out] {
-          int status = -1;
-          out = captured(
-              STDOUT_FILENO, [address] { return listImages(address); }, &status);
-          return status;
-        },
-        &result);
-    QTEST(result, "status");
+    const QUrl address(page.startsWith('/') ? site + page : page);
+    QByteArray out, said;
+    QTEST(captured([address] { return listImages(address); }, &out, &said), "status");
     // The engine asks for the site's favicon too, when no earlier load did.
     QList<QByteArray> lines = out.split('\n');
     lines.removeIf([](const QByteArray& line) { return line.isEmpty() || line.contains("favicon request"); });
@@ -280,9 +284,136 @@ class InventoryEndToEndTest : public QObject, public test::EngineFixture {
     QVERIFY2(error.isEmpty() ? !said.contains(ours) : said.contains(ours) && said.contains(error), said.constData());
   }
 
+  // Every image saved once, named by the rules, nothing overwritten (the
+  // folder holds "kept.gif" already), only images kept, the limits held, the
+  // failures listed with their reasons.
+  void saving_data() {
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<SaveLimits>("limits");
+    QTest::addColumn<QStringList>("saved");     // the folder afterwards
+    QTest::addColumn<QStringList>("failures");  // "address: reason", sorted
+    const auto row = [](const char* name, const QStringList& addresses, SaveLimits limits, const QStringList& saved,
+                        const QStringList& failures) {
+      QTest::newRow(name) << addresses << limits << saved << failures;
+    };
+    row("named by the rules",
+        {"SITE/a/photo.jpg", "SITE/gone.png", "SITE/b/photo.jpg", test::kGif, "SITE/pictures/chart", "SITE/kept.gif",
+         "SITE/c/ph%6Fto.jpg", "SITE/run.desktop", "data:image/svg+xml,%3Csvg%2F%3E"},
+        {},
+        {"chart.png", "inline-1.gif", "inline-2.svg", "kept (2).gif", "kept.gif", "photo (2).jpg", "photo (3).jpg",
+         "photo.jpg", "run.desktop.gif"},
+        {"SITE/gone.png: The server does not have the requested data"});  // a 404
+    row("only images",
+        {"SITE/typed2", "FOLDER/id_rsa", "FOLDER/passwd.png", "FOLDER/fifo.png", "FOLDER/", "data:text/html,%3Cp%3Ex"},
+        {}, {"kept.gif"},
+        {"FOLDER/: not a regular file", "FOLDER/fifo.png: not a regular file", "FOLDER/id_rsa: not an image",
+         "FOLDER/passwd.png: not an image", "SITE/typed2: not an image", "inline image, 4 bytes: not an image"});
+    row("a size limit", {"SITE/big/film.webp"}, {1 << 20, 30000}, {"kept.gif"},
+        {"SITE/big/film.webp: larger than 1 MiB"});
+    row("a stall deadline", {"SILENT/never.png", "SITE/kept.gif"}, {1 << 20, 300}, {"kept (2).gif", "kept.gif"},
+        {"SILENT/never.png: no answer from the server for 0.3 s"});
+  }
+
+  void saving() {
+    QFETCH(QStringList, addresses);
+    QFETCH(SaveLimits, limits);
+    const QTemporaryDir target;
+    QVERIFY(test::writeFile(target.filePath("kept.gif"), "the user's own"));
+    ImageInventory inventory;
+    for (const QString& address : addresses) inventory.append(row(expand(address)));
+    ImageSaver saver(wb(kBrowserPane), inventory, target.path(), limits, nullptr);
+    QSignalSpy done(&saver, &ImageSaver::finished);
+    saver.start();
+    QVERIFY(done.wait(kTimeout));
+    QTEST(test::folderEntries(target.path()), "saved");
+    QStringList reasons;
+    for (const ImageSaver::Failure& failure : saver.failures()) reasons.append(failure.address + ": " + failure.reason);
+    reasons.sort();
+    QFETCH(QStringList, failures);
+    for (QString& failure : failures) failure = expand(failure);
+    QCOMPARE(reasons, failures);
+    QCOMPARE(test::readFile(target.filePath("kept.gif")), "the user's own");
+  }
+
+  // What the Browser view has loaded is taken from the engine, with no
+  // request to the server; an image shown on its own cannot be archived
+  // and is downloaded, without the pane taking the engine's answer for a
+  // download the page asked for.
+  void takesWhatThePageLoaded_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("fromEngine");
+    QTest::newRow("a page") << QStringLiteral("/shown.html") << 1;
+    QTest::newRow("the image on its own") << QStringLiteral("/shown/a.gif") << 0;
+  }
+
+  void takesWhatThePageLoaded() {
+    QFETCH(QString, page);
+    QFETCH(int, fromEngine);
+    TypeAddress(site + page);
+    WaitForAnalysisOf(site + page, 1);
+    const int downloads = downloadRequests_;
+    QSignalSpy status(wb(kBrowserPane), &BrowserPane::StatusTextChange);
+    const QTemporaryDir target;
+    ImageSaver saver(wb(kBrowserPane), {row(site + "/shown/a.gif")}, target.path(), SaveLimits(), nullptr);
+    QSignalSpy done(&saver, &ImageSaver::finished);
+    saver.start();
+    QVERIFY(done.wait(kTimeout));
+    QCOMPARE(test::folderEntries(target.path()), QStringList{"a.gif"});
+    QCOMPARE(test::readFile(target.filePath("a.gif")), test::kPicture);
+    QCOMPARE(saver.fromEngine(), fromEngine);
+    QCOMPARE(downloadRequests_ - downloads, 1 - fromEngine);
+    // The load's own state texts may still come in; a refusal may not.
+    for (const QList<QVariant>& change : status) QVERIFY(!change.at(1).toString().contains("download"));
+  }
+
+  // Cancel ends the save at once, stalled downloads and all, and leaves only
+  // whole files.
+  void cancelStopsEverything() {
+    const QTemporaryDir target;
+    ImageInventory inventory = {row(test::kGif)};
+    for (int i = 0; i < 3; ++i) inventory.append(row(silentSite_ + "/never.png?" + QString::number(i)));
+    for (int i = 0; i < 8; ++i) inventory.append(row(site + "/big/film.webp?" + QString::number(i)));
+    ImageSaver saver(wb(kBrowserPane), inventory, target.path(), SaveLimits(), nullptr);
+    QSignalSpy done(&saver, &ImageSaver::finished);
+    saver.start();
+    QTRY_COMPARE_WITH_TIMEOUT(saver.ended(), 1, kTimeout);  // the inline image
+    saver.cancel();
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(saver.ended(), 1);
+    QCOMPARE(test::folderEntries(target.path()), QStringList{"inline-1.gif"});
+  }
+
+  // Save Image As replaces the chosen file (the dialog asked) whole, or
+  // leaves it as it was and says why.
+  void saveImageAs_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QByteArray>("file");  // afterwards
+    QTest::addColumn<QString>("status");
+    QTest::newRow("an image") << QString("SITE/a/photo.jpg") << test::kPicture << QString("Saved FILE");
+    QTest::newRow("inline") << test::kGif << test::kPicture << QString("Saved FILE");
+    QTest::newRow("not an image") << QString("SITE/typed2") << QByteArray("the user's own")
+                                  << QString("Could not save chosen.gif: not an image");
+  }
+
+  void saveImageAs() {
+    QFETCH(QString, address);
+    QWidget host;
+    PageImages images({wb(kBrowserPane), {}, {}, {}, &host, SaveLimits()});
+    QSignalSpy messages(&images, &PageImages::statusMessage);
+    QSignalSpy ended(&images, &PageImages::saveEnded);
+    const QTemporaryDir target;
+    const QString file = target.filePath("chosen.gif");
+    QVERIFY(test::writeFile(file, "the user's own"));
+    images.saveImageTo(QUrl(expand(address)), file);
+    QVERIFY(ended.wait(kTimeout));
+    QTEST(test::readFile(file), "file");
+    QFETCH(QString, status);
+    QCOMPARE(messages.last().at(0).toString(), status.replace("FILE", file));
+    QCOMPARE(test::folderEntries(target.path()), QStringList{"chosen.gif"});
+  }
   void cleanupTestCase() {
-    delete pane_;
-    pane_ = nullptr;
+    pane_.reset();
+    CloseWindow();
   }
 };
 
